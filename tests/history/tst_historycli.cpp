@@ -3,6 +3,7 @@
 // check, the CSV for Polish spreadsheets, and the exit codes of bad arguments and of a
 // database that cannot be used.
 
+#include "DataRows.h"
 #include "HistoryTestData.h"
 
 #include "history/HistoryDatabase.h"
@@ -55,11 +56,14 @@ private slots:
     void initTestCase()
     {
         ForgetLocalHistory();
-        older = SampleCheck("V-640; \"nowy\"", "12", QDateTime::fromString("2004-03-05T09:07:45+01:00", Qt::ISODate),
+        older = SampleCheck("V-640; \"nowy\"", "12",
+                            QDateTime::fromString("2004-03-05T09:07:45+01:00", Qt::ISODate),
                             {"100.05", "200.00", "300.50"});
-        newer = SampleCheck("V-640; \"nowy\"", "12", QDateTime::fromString("2005-03-05T10:00:00+01:00", Qt::ISODate),
+        newer = SampleCheck("V-640; \"nowy\"", "12",
+                            QDateTime::fromString("2005-03-05T10:00:00+01:00", Qt::ISODate),
                             {"99.95", "200.00", "300.00"});
-        other = SampleCheck("Amperomierz", "A/77", QDateTime::fromString("2006-01-01T08:00:00+01:00", Qt::ISODate));
+        other = SampleCheck("Amperomierz", "A/77",
+                            QDateTime::fromString("2006-01-01T08:00:00+01:00", Qt::ISODate));
         HistoryDatabase db(HistoryConfig{});
         QCOMPARE(db.Record({older, newer, other}).error, QString());
     }
@@ -70,7 +74,8 @@ private slots:
         QCOMPARE(r.code, 0);
         QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 3);
-        QVERIFY2(lines[0].startsWith(newer.id + "  05.03.2005 10:00:00  V-640; \"nowy\"  Nr 12  400 mV  pozytywny"),
+        QVERIFY2(lines[0].startsWith(
+                     newer.id + "  05.03.2005 10:00:00  V-640; \"nowy\"  Nr 12  400 mV  pozytywny"),
                  qPrintable(r.out));
         QVERIFY(lines[1].startsWith(older.id));
         QVERIFY(lines[1].endsWith("negatywny"));
@@ -115,33 +120,29 @@ private slots:
         QVERIFY(lines[0].startsWith("Data;Godzina;Nazwa miernika;Numer miernika;Metoda;Zakres;"));
         QCOMPARE(lines[0].count(';'), 20);
         // Newest first; texts quoted where needed; numbers with a decimal comma, unquoted.
-        QCOMPARE(lines[1], "05.03.2005;10:00:00;\"V-640; \"\"nowy\"\"\";12;Metoda dokładnej nastawy;400;mV;;"
-                           "Klasa: 0.1% zakresu;pozytywny;1;99,95;100,00;-0,05;0,40;0,05;mV;+;tak;nie;" +
-                               newer.id);
+        QCOMPARE(lines[1],
+                 "05.03.2005;10:00:00;\"V-640; \"\"nowy\"\"\";12;Metoda dokładnej nastawy;400;mV;;"
+                 "Klasa: 0.1% zakresu;pozytywny;1;99,95;100,00;-0,05;0,40;0,05;mV;+;tak;nie;" +
+                     newer.id);
         QVERIFY(lines[6].startsWith("05.03.2004;09:07:45;"));
         QVERIFY(lines[6].contains(";negatywny;3;300,50;300,00;0,50;0,40;0,05;mV;+;tak;tak;"));
     }
 
     void failures_data()
     {
-        QTest::addColumn<QStringList>("args");
-        QTest::addColumn<QString>("history");
-        QTest::addColumn<int>("code");
-        QTest::addColumn<QString>("message");
-        QTest::newRow("no command") << QStringList{} << "" << 2 << "brak polecenia";
-        QTest::newRow("unknown command") << QStringList{"drop"} << "" << 2 << "nieznane polecenie \"drop\"";
-        QTest::newRow("show without id") << QStringList{"show"} << "" << 2 << "brak identyfikatora";
-        QTest::newRow("export without csv") << QStringList{"export"} << "" << 2 << "brak opcji --csv";
-        QTest::newRow("meter without value") << QStringList{"list", "--meter"} << "" << 2
-                                             << "brak wartości opcji --meter";
-        QTest::newRow("json for export") << QStringList{"export", "--csv", "x.csv", "--json"} << ""
-                                         << 2 << "nieznana opcja --json";
-        QTest::newRow("password in the address")
-            << QStringList{"list"} << "postgresql://jan:tajne@serwer/lab" << 1
-            << "hasło nie może być częścią adresu";
-        QTest::newRow("server out of reach")
-            << QStringList{"list"} << "postgresql:///lab?host=/nonexistent" << 1
-            << "Nie można połączyć się z serwerem bazy danych";
+        DataColumns<QStringList, QString, int, QString>("args", "history", "code", "message");
+        DataRow("no command", QStringList{}, "", 2, "brak polecenia");
+        DataRow("unknown command", QStringList{"drop"}, "", 2, "nieznane polecenie \"drop\"");
+        DataRow("show without id", QStringList{"show"}, "", 2, "brak identyfikatora");
+        DataRow("export without csv", QStringList{"export"}, "", 2, "brak opcji --csv");
+        DataRow("meter without value", QStringList{"list", "--meter"}, "", 2,
+                "brak wartości opcji --meter");
+        DataRow("json for export", QStringList{"export", "--csv", "x.csv", "--json"}, "", 2,
+                "nieznana opcja --json");
+        DataRow("password in the address", QStringList{"list"}, "postgresql://jan:tajne@serwer/lab",
+                1, "hasło nie może być częścią adresu");
+        DataRow("server out of reach", QStringList{"list"}, "postgresql:///lab?host=/nonexistent",
+                1, "Nie można połączyć się z serwerem bazy danych");
     }
     void failures()
     {
