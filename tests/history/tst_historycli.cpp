@@ -3,6 +3,7 @@
 // check, the CSV for Polish spreadsheets, and the exit codes of bad arguments and of a
 // database that cannot be used.
 
+#include "ConsoleForm.h"
 #include "DataRows.h"
 #include "HistoryTestData.h"
 
@@ -13,6 +14,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -25,11 +27,14 @@ struct Result
     QString err;
 };
 
-Result RunReport(const QStringList& arguments, const QString& history = QString())
+Result RunReport(const QStringList& arguments, const QString& history = QString(),
+                 const QString& dataFolder = QString())
 {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("R718_HISTORY", history);
+    if (!dataFolder.isEmpty())
+        env.insert("XDG_DATA_HOME", dataFolder);
     process.setProcessEnvironment(env);
     process.start(R718_REPORT, QStringList{"history"} + arguments);
     Result r;
@@ -73,13 +78,18 @@ private slots:
         Result r = RunReport({"list", "--meter", "v-640"});
         QCOMPARE(r.code, 0);
         QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
-        QCOMPARE(lines.size(), 3);
-        QVERIFY2(lines[0].startsWith(
-                     newer.id + "  05.03.2005 10:00:00  V-640; \"nowy\"  Nr 12  400 mV  pozytywny"),
-                 qPrintable(r.out));
-        QVERIFY(lines[1].startsWith(older.id));
-        QVERIFY(lines[1].endsWith("negatywny"));
-        QCOMPARE(lines[2], "Sprawdzeń: 2");
+        QCOMPARE(lines.size(), 4);
+        // Columns under their names; the number as typed, with no "Nr" put before it.
+        const QRegularExpression gap("\\s{2,}");
+        QCOMPARE(lines[0].split(gap), QStringList({"Identyfikator", "Data", "Nazwa miernika",
+                                                   "Numer miernika", "Zakres", "Wynik"}));
+        QCOMPARE(lines[1].split(gap),
+                 QStringList({newer.id, "05.03.2005 10:00:00", "V-640; \"nowy\"", "12", "400 mV",
+                              "pozytywny"}));
+        QVERIFY(lines[1].mid(lines[0].indexOf("Numer miernika")).startsWith("12  "));
+        QVERIFY(lines[2].startsWith(older.id));
+        QVERIFY(lines[2].endsWith("negatywny"));
+        QCOMPARE(lines[3], "Sprawdzeń: 2");
 
         r = RunReport({"list", "--json"});
         QCOMPARE(r.code, 0);
@@ -102,7 +112,7 @@ private slots:
                  qPrintable(r.out));
         r = RunReport({"show", "no-such-check"});
         QCOMPARE(r.code, 1);
-        QVERIFY(r.err.contains("nie ma sprawdzenia o identyfikatorze no-such-check"));
+        QCOMPARE(r.err, "r718-report: nie ma sprawdzenia o identyfikatorze no-such-check.\n");
     }
 
     void csv()
@@ -110,7 +120,7 @@ private slots:
         const QString path = dir.filePath("v640.csv");
         const Result r = RunReport({"export", "--csv", path, "--meter", "V-640"});
         QCOMPARE(r.code, 0);
-        QCOMPARE(r.out, path + ": 2 sprawdz.\n");
+        QCOMPARE(r.out, "Historię sprawdzeń zapisano w pliku " + path + " (2 sprawdzenia).\n");
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
@@ -128,21 +138,32 @@ private slots:
         QVERIFY(lines[6].contains(";negatywny;3;300,50;300,00;0,50;0,40;0,05;mV;+;tak;tak;"));
     }
 
+    // Every failure is one line in the programs' form, in Polish: no English of the system,
+    // SQLite or Qt's database driver.
     void failures_data()
     {
         DataColumns<QStringList, QString, int, QString>("args", "history", "code", "message");
-        DataRow("no command", QStringList{}, "", 2, "brak polecenia");
-        DataRow("unknown command", QStringList{"drop"}, "", 2, "nieznane polecenie \"drop\"");
-        DataRow("show without id", QStringList{"show"}, "", 2, "brak identyfikatora");
-        DataRow("export without csv", QStringList{"export"}, "", 2, "brak opcji --csv");
+        QTest::addColumn<QString>("dataFolder");
+        const QString none;
+        DataRow("no command", QStringList{}, "", 2, "brak polecenia", none);
+        DataRow("unknown command", QStringList{"drop"}, "", 2, "nieznane polecenie \"drop\"", none);
+        DataRow("show without id", QStringList{"show"}, "", 2, "brak identyfikatora", none);
+        DataRow("export without csv", QStringList{"export"}, "", 2, "brak opcji --csv", none);
         DataRow("meter without value", QStringList{"list", "--meter"}, "", 2,
-                "brak wartości opcji --meter");
+                "brak wartości opcji --meter", none);
         DataRow("json for export", QStringList{"export", "--csv", "x.csv", "--json"}, "", 2,
-                "nieznana opcja --json");
+                "nieznana opcja --json polecenia history export", none);
         DataRow("password in the address", QStringList{"list"}, "postgresql://jan:tajne@serwer/lab",
-                1, "hasło nie może być częścią adresu");
+                1, "hasło nie może być częścią adresu", none);
         DataRow("server out of reach", QStringList{"list"}, "postgresql:///lab?host=/nonexistent",
-                1, "Nie można połączyć się z serwerem bazy danych");
+                1, "nie można połączyć się z serwerem bazy danych", none);
+        DataRow("csv into a missing folder", QStringList{"export", "--csv", "/nonexistent/h.csv"},
+                "", 1,
+                "nie zapisano historii sprawdzeń w pliku /nonexistent/h.csv: Folder docelowy nie "
+                "istnieje.",
+                none);
+        DataRow("local database under a file", QStringList{"list"}, "", 1,
+                ": Część ścieżki nie jest folderem.", "/dev/null/data");
     }
     void failures()
     {
@@ -150,10 +171,13 @@ private slots:
         QFETCH(QString, history);
         QFETCH(int, code);
         QFETCH(QString, message);
-        const Result r = RunReport(args, history);
+        QFETCH(QString, dataFolder);
+        const Result r = RunReport(args, history, dataFolder);
         QCOMPARE(r.code, code);
         QVERIFY(r.out.isEmpty());
         QVERIFY2(r.err.contains(message), qPrintable(r.err));
+        QVERIFY2(InConsoleForm(r.err, "r718-report"), qPrintable(r.err));
+        QVERIFY2(!r.err.contains("QPSQL"), qPrintable(r.err));
     }
 };
 
