@@ -257,6 +257,9 @@ private slots:
                 "nieznana opcja --json polecenia history export", none);
         DataRow("password in the address", QStringList{"list"}, "postgresql://jan:tajne@serwer/lab",
                 1, "hasło nie może być częścią adresu", none);
+        DataRow("password as an option of the address", QStringList{"list"},
+                "postgresql://jan@serwer/lab?password=tajne", 1,
+                "hasło nie może być częścią adresu", none);
         DataRow("server out of reach", QStringList{"list"}, "postgresql:///lab?host=/nonexistent",
                 1, "nie można połączyć się z serwerem bazy danych", none);
         DataRow("csv into a missing folder", QStringList{"export", "--csv", "/nonexistent/h.csv"},
